@@ -14,7 +14,7 @@ const char* const kHostUsage =
     "  --server HOST:PORTA  servidor de aplicação (padrão: 127.0.0.1:8211)\n"
     "  --db URL             banco de dados do negócio: arquivo SQLite, sqlite:CAMINHO ou\n"
     "                       postgresql://usuário:senha@host:porta/banco\n"
-    "  --operator CÓDIGO    operador da sessão\n"
+    "  --operator CÓDIGO    operador que entra (a janela de entrada já o traz)\n"
     "  --branch CÓDIGO      filial em processo (o nome vem da tabela FILIAL; requer --db)\n"
     "  --bound              módulo vinculado à filial\n"
     "  --open CÓDIGO        abre essa tela ao iniciar (por exemplo ORE00800)\n"
@@ -26,7 +26,11 @@ const char* const kHostUsage =
     "                       das do sistema (requer --tls)\n"
     "  --allow-plain-http   permite HTTP simples a um servidor fora deste computador\n"
     "                       (sem ela, só o loopback é aceito sem --tls)\n"
-    "  -h, --help           mostra esta ajuda\n";
+    "  -h, --help           mostra esta ajuda\n"
+    "\n"
+    "Antes de abrir qualquer tela o operador entra com sua senha na janela de entrada.\n"
+    "Com --operator e a senha na variável de ambiente ORE_PASSWORD, entra sem a janela;\n"
+    "se o servidor recusar, mostra o motivo e sai com o código 1.\n";
 
 namespace {
 
