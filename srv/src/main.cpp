@@ -3,6 +3,9 @@
 #include "core/data/Exceptions.h"
 #include "core/data/MemoryTuning.h"
 #include "rpc/Modules.h"
+#include "session/Passwords.h"
+#include "session/SessionModule.h"
+#include "session/SessionStore.h"
 #include "storage/Commands.h"
 #include "transport/RpcServer.h"
 
@@ -38,15 +41,19 @@ const char* const kUsage =
     "                                      orçamento fechado por inteiro ou intocado, sem\n"
     "                                      número de documento repetido; sai com 1 se\n"
     "                                      achar inconsistência\n"
+    "  set-password --db URL --operator CÓDIGO\n"
+    "                                      grava a senha do operador, lida de uma linha da\n"
+    "                                      entrada padrão\n"
     "  serve      --db URL --listen HOST:PORTA [--threads N] [--max-body-mib N]\n"
-    "             [--tls-cert ARQUIVO --tls-key ARQUIVO]\n"
-    "                                      atende os módulos remotos até SIGTERM ou SIGINT\n"
+    "             [--tls-cert ARQUIVO --tls-key ARQUIVO] [--session-idle-minutes N]\n"
+    "                                      atende os módulos remotos até SIGTERM ou SIGINT;\n"
+    "                                      toda chamada exige uma sessão aberta por\n"
+    "                                      ORE.rdmSessao.Entrar (operador e senha)\n"
     "\n"
     "Opções:\n"
     "  --db URL          arquivo SQLite, sqlite:CAMINHO ou\n"
     "                    postgresql://usuário:senha@host:porta/banco (padrão: var/ore.db)\n"
-    "  --listen H:P      endereço de escuta (padrão: 127.0.0.1:8211); o servidor não\n"
-    "                    autentica ninguém, só escute fora do loopback em rede confiável\n"
+    "  --listen H:P      endereço de escuta (padrão: 127.0.0.1:8211)\n"
     "  --threads N       chamadas atendidas ao mesmo tempo (padrão: 8)\n"
     "  --max-body-mib N  tamanho máximo de uma requisição em MiB (padrão: 64)\n"
     "  --request-timeout S\n"
@@ -54,6 +61,9 @@ const char* const kUsage =
     "  --tls-cert ARQUIVO, --tls-key ARQUIVO\n"
     "                    atende HTTPS com esse certificado (PEM, com a cadeia) e essa\n"
     "                    chave privada (PEM, sem senha); sem elas, HTTP simples\n"
+    "  --session-idle-minutes N\n"
+    "                    minutos sem uso após os quais uma sessão expira (padrão: 480)\n"
+    "  --operator CÓDIGO operador de set-password\n"
     "  --budgets N       quantidade de orçamentos de seed-scale\n"
     "  -h, --help        mostra esta ajuda\n";
 
@@ -83,10 +93,12 @@ TCommandLine Parse(const QStringList& args) {
         {QStringLiteral("seed-demo"), {QStringLiteral("--db")}},
         {QStringLiteral("check-db"), {QStringLiteral("--db")}},
         {QStringLiteral("seed-scale"), {QStringLiteral("--db"), QStringLiteral("--budgets")}},
+        {QStringLiteral("set-password"), {QStringLiteral("--db"), QStringLiteral("--operator")}},
         {QStringLiteral("serve"),
          {QStringLiteral("--db"), QStringLiteral("--listen"), QStringLiteral("--threads"),
           QStringLiteral("--max-body-mib"), QStringLiteral("--request-timeout"),
-          QStringLiteral("--tls-cert"), QStringLiteral("--tls-key")}},
+          QStringLiteral("--tls-cert"), QStringLiteral("--tls-key"),
+          QStringLiteral("--session-idle-minutes")}},
     };
     if (args.isEmpty())
         throw EUsage(QStringLiteral("falta o comando."));
@@ -172,8 +184,16 @@ int Serve(const TCommandLine& cl) {
     if (options.tlsCert.isEmpty() != options.tlsKey.isEmpty())
         throw EUsage(QStringLiteral("--tls-cert e --tls-key vão juntas."));
 
+    TSessionOptions sessionOptions;
+    if (cl.options.count(QStringLiteral("--session-idle-minutes")))
+        sessionOptions.idle = std::chrono::minutes(
+            PositiveInt(cl.Option(QStringLiteral("--session-idle-minutes")),
+                        QStringLiteral("--session-idle-minutes"), 60 * 24 * 366));
+    options.sessions = std::make_shared<TSessionStore>(DbUrl::Parse(db), sessionOptions);
+
     TRemoteModuleRegistry registry;
     RegisterModules(registry, db);
+    RegisterSessionModule(registry, options.sessions);
 
     // Termination signals are taken by sigtimedwait below, never by a
     // handler: blocked here, before any thread exists, they stay blocked in
@@ -222,6 +242,11 @@ int Run(const TCommandLine& cl) {
         return RunSeedDemo(db);
     if (cl.command == u"check-db")
         return RunCheckDb(db);
+    if (cl.command == u"set-password") {
+        if (!cl.options.count(QStringLiteral("--operator")))
+            throw EUsage(QStringLiteral("set-password exige --operator CÓDIGO."));
+        return RunSetPassword(db, cl.Option(QStringLiteral("--operator")));
+    }
     if (cl.command == u"seed-scale") {
         if (!cl.options.count(QStringLiteral("--budgets")))
             throw EUsage(QStringLiteral("seed-scale exige --budgets N."));
